@@ -2,6 +2,10 @@
 // sending at once, a book restored from an old copy sent again, a header
 // full of SQL's own characters, and a server in trouble told in Polish while
 // the check is kept on the laptop.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -136,6 +140,18 @@ TEST_F(SharedBookTest, AServerInTroubleIsToldInPolishAndTheCheckIsStillRecorded)
         QStringLiteral("postgresql://varmo:zle-haslo@127.0.0.1:%1/ksiega").arg(server_.Port());
     PgServer nobody;  // a second cluster, stopped: its port has nothing on it
     ASSERT_TRUE(nobody.Stop());
+    // A port that takes the connection and never says a word.
+    const int mute = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof at;
+    ASSERT_EQ(bind(mute, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(listen(mute, 16), 0);
+    getsockname(mute, reinterpret_cast<sockaddr*>(&at), &length);
+    const QString silent = QStringLiteral("postgresql://varmo:zle-haslo@127.0.0.1:%1/ksiega"
+                                          "?connect_timeout=1")
+                               .arg(ntohs(at.sin_port));
     const struct {
         const char* what;
         QString uri;
@@ -145,6 +161,7 @@ TEST_F(SharedBookTest, AServerInTroubleIsToldInPolishAndTheCheckIsStillRecorded)
         {"unknown database", server_.Uri(QStringLiteral("nie_ma_takiej")),
          "nie ma takiej bazy danych"},
         {"nothing listening", nobody.Uri(QStringLiteral("ksiega")), "serwer odmawia połączenia"},
+        {"nothing answering", silent, "serwer nie odpowiada (przekroczono czas oczekiwania)"},
         {"sslmode the server cannot give", Uri() + QStringLiteral("?sslmode=require"),
          "połączenia szyfrowanego"},
     };
@@ -164,6 +181,7 @@ TEST_F(SharedBookTest, AServerInTroubleIsToldInPolishAndTheCheckIsStillRecorded)
             EXPECT_FALSE((result->out + result->err).contains(password) ||
                          (result->out + result->err).contains(QStringLiteral("zle-haslo")));
     }
+    close(mute);
     // Nothing reached the server: it has not even the book's tables.
     EXPECT_EQ(OnServer("SELECT count(*) FROM pg_tables WHERE tablename = 'visits'"), 0);
 }
