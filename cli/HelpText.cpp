@@ -33,6 +33,9 @@ command line as it should be):
   --no-check          do not read the error number after the command
   --book FILE         the visit book to use (default: ksiega-wizyt.sqlite in
                       the user's data folder of Varmo)
+  --book-server URI   the company's shared visit book on PostgreSQL:
+                      postgresql://user:password@host:port/database
+                      (?sslmode=require); without it the console's setting
   -h, --help          this text
   -V, --version       the version
 )";
@@ -222,6 +225,9 @@ std::string HelpText()
     text += std::string("  book show VISIT").append(8, ' ') + "one visit in full\n";
     text += "  book export --csv FILE | --json FILE\n" + std::string(24, ' ') +
             "every visit written out\n";
+    text += std::string("  book send").append(14, ' ') +
+            "the visits waiting sent to the shared book; exit 0\n" + std::string(24, ' ') +
+            "when all are on the server, 1 when some could not go\n";
     return text + kOutro;
 }
 

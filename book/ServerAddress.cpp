@@ -1,0 +1,137 @@
+#include "book/ServerAddress.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "link/SettingsStore.h"
+
+namespace varmo::book {
+
+namespace {
+
+const QString kPrefix = QStringLiteral("ksiega/serwer/");
+
+// The modes libpq knows; anything else would be pasted into its options.
+bool knownSslMode(const QString& mode)
+{
+    static const QStringList modes = {"disable", "allow", "prefer", "require", "verify-ca",
+                                      "verify-full"};
+    return mode.isEmpty() || modes.contains(mode);
+}
+
+QString key(const char* name)
+{
+    return kPrefix + QString::fromLatin1(name);
+}
+
+}  // namespace
+
+QString ServerAddress::Display() const
+{
+    QString text = QStringLiteral("postgresql://");
+    if (!user.isEmpty())
+        text += user + QLatin1Char('@');
+    text += host + QLatin1Char(':') + QString::number(port) + QLatin1Char('/') + database;
+    if (!sslMode.isEmpty())
+        text += QStringLiteral("?sslmode=") + sslMode;
+    return text;
+}
+
+QString ServerAddress::ConnectOptions() const
+{
+    QString options = QStringLiteral("connect_timeout=%1").arg(connectTimeoutS);
+    if (!sslMode.isEmpty())
+        options += QStringLiteral(";sslmode=") + sslMode;
+    return options;
+}
+
+std::optional<ServerAddress> ParseServerUri(const QString& uri, QString* why)
+{
+    const auto refuse = [why](const QString& reason) -> std::optional<ServerAddress> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    const QUrl url(uri.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() ||
+        (url.scheme() != QStringLiteral("postgresql") && url.scheme() != QStringLiteral("postgres")))
+        return refuse(QStringLiteral("adres serwera księgi ma postać "
+                                     "postgresql://użytkownik:hasło@serwer:port/baza"));
+    ServerAddress address;
+    address.host = url.host();
+    address.port = url.port(5432);
+    address.user = url.userName(QUrl::FullyDecoded);
+    address.password = url.password(QUrl::FullyDecoded);
+    address.database = url.path(QUrl::FullyDecoded).mid(1);
+    if (address.host.isEmpty())
+        return refuse(QStringLiteral("w adresie serwera księgi brak nazwy serwera"));
+    if (address.database.isEmpty() || address.database.contains(QLatin1Char('/')))
+        return refuse(QStringLiteral("w adresie serwera księgi brak nazwy bazy danych"));
+    const QUrlQuery query(url);
+    for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (name == QStringLiteral("sslmode")) {
+            if (!knownSslMode(value))
+                return refuse(QStringLiteral("nieznany sslmode \"%1\"").arg(value));
+            address.sslMode = value;
+        } else if (name == QStringLiteral("connect_timeout")) {
+            bool ok = false;
+            address.connectTimeoutS = value.toInt(&ok);
+            if (!ok || address.connectTimeoutS < 1 || address.connectTimeoutS > 600)
+                return refuse(QStringLiteral("connect_timeout: od 1 do 600 sekund"));
+        } else {
+            return refuse(QStringLiteral("nieznana opcja adresu serwera księgi: %1").arg(name));
+        }
+    }
+    return address;
+}
+
+StoredServerFields ReadServerFields()
+{
+    StoredServerFields fields;
+    fields.uri = ReadSetting(key("adres"));
+    fields.host = ReadSetting(key("host"));
+    fields.port = ReadSetting(key("port"));
+    fields.database = ReadSetting(key("baza"));
+    fields.user = ReadSetting(key("uzytkownik"));
+    fields.password = ReadSetting(key("haslo"));
+    fields.sslMode = ReadSetting(key("sslmode"));
+    return fields;
+}
+
+void WriteServerFields(const StoredServerFields& fields)
+{
+    WriteSetting(key("adres"), fields.uri);
+    WriteSetting(key("host"), fields.host);
+    WriteSetting(key("port"), fields.port);
+    WriteSetting(key("baza"), fields.database);
+    WriteSetting(key("uzytkownik"), fields.user);
+    WriteSetting(key("haslo"), fields.password);
+    WriteSetting(key("sslmode"), fields.sslMode);
+}
+
+std::optional<ServerAddress> StoredServerAddress(QString* why)
+{
+    const StoredServerFields fields = ReadServerFields();
+    if (!fields.uri.trimmed().isEmpty())
+        return ParseServerUri(fields.uri, why);
+    if (fields.host.trimmed().isEmpty())
+        return std::nullopt;
+    ServerAddress address;
+    address.host = fields.host.trimmed();
+    address.database = fields.database.trimmed();
+    address.user = fields.user.trimmed();
+    address.password = fields.password;
+    address.sslMode = fields.sslMode.trimmed();
+    bool ok = true;
+    if (!fields.port.trimmed().isEmpty())
+        address.port = fields.port.trimmed().toInt(&ok);
+    if (!ok || address.port < 1 || address.port > 65535 || address.database.isEmpty() ||
+        !knownSslMode(address.sslMode)) {
+        if (why)
+            *why = QStringLiteral("ustawienia serwera księgi są niepełne (serwer, port, baza)");
+        return std::nullopt;
+    }
+    return address;
+}
+
+}  // namespace varmo::book
