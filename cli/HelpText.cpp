@@ -34,8 +34,14 @@ command line as it should be):
   --book FILE         the visit book to use (default: ksiega-wizyt.sqlite in
                       the user's data folder of Varmo)
   --book-server URI   the company's shared visit book on PostgreSQL:
-                      postgresql://user:password@host:port/database
-                      (?sslmode=require); without it the console's setting
+                      postgresql://user@host:port/database (?sslmode=...);
+                      without it the console's setting. An address with a
+                      password in it is refused (exit 2): every user of the
+                      machine sees a command line in ps, and the shell keeps
+                      it in its history. The password comes from PGPASSWORD,
+                      from libpq's password file (~/.pgpass, mode 0600, a
+                      line host:port:database:user:password), or from where
+                      "book password" kept it
   -h, --help          this text
   -V, --version       the version
 )";
@@ -239,6 +245,11 @@ std::string HelpText()
     text += std::string("  book send").append(14, ' ') +
             "the visits waiting sent to the shared book; exit 0\n" + std::string(24, ' ') +
             "when all are on the server, 1 when some could not go\n";
+    text += std::string("  book password").append(10, ' ') +
+            "the password to the shared book read without echo\n" + std::string(24, ' ') +
+            "(or the first line of standard input when it is no\n" + std::string(24, ' ') +
+            "terminal) and kept where the console keeps it: the\n" + std::string(24, ' ') +
+            "system's keychain, else ~/.pgpass (mode 0600)\n";
     return text + kOutro;
 }
 

@@ -145,8 +145,6 @@ TEST_F(SharedBookTest, AServerInTroubleIsToldInPolishAndTheCheckIsStillRecorded)
 {
     const QString password = QString::fromLatin1(PgServer::kPassword);
     ASSERT_TRUE(server_.Exec(QStringLiteral("postgres"), QStringLiteral("SELECT 1")).isValid());
-    const QString wrong =
-        QStringLiteral("postgresql://varmo:zle-haslo@127.0.0.1:%1/ksiega").arg(server_.Port());
     PgServer nobody;  // a second cluster, stopped: its port has nothing on it
     ASSERT_TRUE(nobody.Stop());
     // A port that takes the connection and never says a word.
@@ -158,25 +156,30 @@ TEST_F(SharedBookTest, AServerInTroubleIsToldInPolishAndTheCheckIsStillRecorded)
     ASSERT_EQ(bind(mute, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
     ASSERT_EQ(listen(mute, 16), 0);
     getsockname(mute, reinterpret_cast<sockaddr*>(&at), &length);
-    const QString silent = QStringLiteral("postgresql://varmo:zle-haslo@127.0.0.1:%1/ksiega"
+    const QString silent = QStringLiteral("postgresql://varmo@127.0.0.1:%1/ksiega"
                                           "?connect_timeout=1")
                                .arg(ntohs(at.sin_port));
+    const char* const right = PgServer::kPassword;
     const struct {
         const char* what;
         QString uri;
+        const char* password;
         const char* told;
     } cases[] = {
-        {"wrong password", wrong, "błędne hasło lub użytkownik"},
-        {"unknown database", server_.Uri(QStringLiteral("nie_ma_takiej")),
+        {"wrong password", Uri(), "zle-haslo", "błędne hasło lub użytkownik"},
+        {"unknown database", server_.PlainUri(QStringLiteral("nie_ma_takiej")), right,
          "nie ma takiej bazy danych"},
-        {"nothing listening", nobody.Uri(QStringLiteral("ksiega")), "serwer odmawia połączenia"},
-        {"nothing answering", silent, "serwer nie odpowiada (przekroczono czas oczekiwania)"},
-        {"sslmode the server cannot give", Uri() + QStringLiteral("?sslmode=require"),
+        {"nothing listening", nobody.PlainUri(QStringLiteral("ksiega")), right,
+         "serwer odmawia połączenia"},
+        {"nothing answering", silent, "zle-haslo",
+         "serwer nie odpowiada (przekroczono czas oczekiwania)"},
+        {"sslmode the server cannot give", Uri() + QStringLiteral("?sslmode=require"), right,
          "połączenia szyfrowanego"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Laptop laptop;
+        laptop.cli.SetEnv(QStringLiteral("PGPASSWORD"), QString::fromLatin1(c.password));
         SimPrinter& printer = Printer(QStringLiteral("TST00000001"));
         const CliResult checked = Check(laptop, printer, {"--book-server", c.uri});
         EXPECT_EQ(checked.exitCode, 0) << checked.err.toStdString();

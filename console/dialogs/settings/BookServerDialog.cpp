@@ -31,7 +31,7 @@ BookServerDialog::BookServerDialog(MainServices& main) : QDialog(main.Window()),
     setWindowTitle(QStringLiteral("Księga wizyt na serwerze"));
     setObjectName(QStringLiteral("BookServer"));
     Adres = Named(new QLineEdit(this), "Adres");
-    Adres->setPlaceholderText(QStringLiteral("postgresql://użytkownik:hasło@serwer:5432/baza"));
+    Adres->setPlaceholderText(QStringLiteral("postgresql://użytkownik@serwer:5432/baza"));
     Serwer = Named(new QLineEdit(this), "Serwer");
     Port = Named(new QLineEdit(this), "Port");
     Port->setValidator(new QIntValidator(1, 65535, Port));
@@ -81,7 +81,12 @@ void BookServerDialog::showEvent(QShowEvent* event)
         Port->setText(fields.port);
         Baza->setText(fields.database);
         Uzytkownik->setText(fields.user);
-        Haslo->setText(fields.password);
+        // The password is never shown again; empty leaves the kept one.
+        Haslo->clear();
+        const std::optional<book::ServerAddress> kept = book::StoredServerAddress();
+        Haslo->setPlaceholderText(kept && !kept->password.isEmpty()
+                                      ? QStringLiteral("(zapisane; puste: bez zmian)")
+                                      : QString());
         Szyfrowanie->setCurrentIndex(static_cast<int>(std::max<qsizetype>(0, kSslModes.indexOf(fields.sslMode))));
     });
 }
@@ -94,10 +99,11 @@ void BookServerDialog::OKClick()
     fields.port = Port->text().trimmed();
     fields.database = Baza->text().trimmed();
     fields.user = Uzytkownik->text().trimmed();
-    fields.password = Haslo->text();
     fields.sslMode = kSslModes.value(Szyfrowanie->currentIndex());
     QString why;
-    if (!fields.uri.isEmpty() && !book::ParseServerUri(fields.uri, &why)) {
+    const std::optional<book::ServerAddress> typed =
+        fields.uri.isEmpty() ? std::nullopt : book::ParseServerUri(fields.uri, &why);
+    if (!fields.uri.isEmpty() && !typed) {
         CurrentPrompts().errorBox(QStringLiteral("Księga wizyt: ") + why);
         return;
     }
@@ -105,7 +111,29 @@ void BookServerDialog::OKClick()
         CurrentPrompts().errorBox(QStringLiteral("Księga wizyt: podaj nazwę bazy danych"));
         return;
     }
+    // The settings keep the address alone; a password typed into it goes
+    // where passwords are kept, as one typed into its own field does.
+    QString password = Haslo->text();
+    if (typed && !typed->password.isEmpty()) {
+        password = typed->password;
+        fields.uri = book::AddressWithoutPassword(fields.uri);
+    }
     book::WriteServerFields(fields);
+#ifdef Q_OS_WIN
+    const bool keep = true;  // the settings keep it, as they always have
+#else
+    const bool keep = !password.isEmpty();
+#endif
+    const std::optional<book::ServerAddress> address = book::AddressOfFields(fields);
+    if (keep && address) {
+        const book::SecretStored stored = book::StoreServerPassword(*address, password);
+        if (!stored.ok)
+            CurrentPrompts().errorBox(QStringLiteral("Księga wizyt: hasła nie zapisano: ") + stored.why);
+        else if (stored.place != book::SecretPlace::Settings)
+            CurrentPrompts().message(QStringLiteral("Hasło do serwera księgi zapisano ") + stored.where +
+                                         QStringLiteral("."),
+                                     QStringLiteral("Księga wizyt"));
+    }
     main_.Book().ServerChanged();
     accept();
 }
