@@ -2,7 +2,7 @@
 // Where the company's shared book is: a PostgreSQL server, its database and
 // the technician's login, from one URI
 // (postgresql://user:password@host:port/database?sslmode=require) or from the
-// fields of "Ustawienia" → "Księga wizyt…". The password goes to the driver
+// fields of "Ustawienia" → "Serwer księgi wizyt…". The password goes to the driver
 // and nowhere else: what is shown or written anywhere is Display().
 #include <QString>
 #include <optional>

@@ -1,5 +1,5 @@
 #pragma once
-// "Ustawienia" → "Księga wizyt…": where the company's shared book is. Either
+// "Ustawienia" → "Serwer księgi wizyt…": where the company's shared book is. Either
 // the server, port, database, user and password, or one address
 // (postgresql://user:password@host:port/database); the address wins when
 // both are given. Kept in the system's settings; the password is shown as
