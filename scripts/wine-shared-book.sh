@@ -67,7 +67,12 @@ sql -d postgres -c "CREATE DATABASE ksiega" > /dev/null || fail "CREATE DATABASE
 "$here/tests/windows/wine-printer.sh" start "$work/printer" COM5 "$sim" --unique TST00077777 > /dev/null 2>&1
 [ -s "$work/printer/started" ] || { echo "varmo-sim did not start" >&2; exit 1; }
 
-uri="postgresql://varmo:Wine-Haslo%3B1@127.0.0.1:$port/ksiega"
+# No password on a command line: varmo-cli.exe keeps it once, read from its
+# standard input, and the address names the user alone.
+uri="postgresql://varmo@127.0.0.1:$port/ksiega"
+printf '%s\n' "$password" | "$wine" "$cli" --book-server "$uri" book password > "$out/password.out" 2>&1 ||
+  fail "varmo-cli.exe book password: $(tr '\r\n' '  ' < "$out/password.out")"
+grep -q 'Wine-Haslo' "$out/password.out" && fail "the password is in varmo-cli.exe's output"
 "$wine" "$cli" --book 'C:\ksiega.sqlite' --port COM5 check --technician "Jan z Wine" \
   > "$out/check.out" 2>&1
 status=$?
@@ -85,8 +90,8 @@ on_server=$(sql -d ksiega -c "SELECT count(*) || ' ' || min(v.technician) || ' '
 echo "   on the server: $on_server"
 [ "$on_server" = "1 Jan z Wine TST00077777" ] || fail "the server holds \"$on_server\", not the check"
 
-"$wine" "$cli" --book 'C:\ksiega.sqlite' \
-  --book-server "postgresql://varmo:zle@127.0.0.1:$port/ksiega" book send > "$out/wrong.out" 2>&1
+printf 'zle\n' | "$wine" "$cli" --book-server "$uri" book password > /dev/null 2>&1
+"$wine" "$cli" --book 'C:\ksiega.sqlite' --book-server "$uri" book send > "$out/wrong.out" 2>&1
 status=$?
 echo "   a wrong password: exit $status: $(tr '\r\n' '  ' < "$out/wrong.out")"
 [ "$status" = 1 ] && grep -q 'błędne hasło' "$out/wrong.out" ||
